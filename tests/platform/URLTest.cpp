@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: Apache-2.0
+#include <QuorvelPlatform/URL.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace quorvelkit {
+namespace {
+
+using Part = std::optional<std::string_view>;
+
+TEST(URLTest, TextsThatAreURLs) {
+  const struct {
+    const char* text;
+    Part scheme, host;
+    int port;
+    std::string_view path;
+    Part query, fragment;
+  } cases[] = {
+      {"http://h.test/a?q=b#f", "http", "h.test", -1, "/a", "q=b", "f"},
+      {"HTTP://H.TEST/A", "HTTP", "H.TEST", -1, "/A", {}, {}},
+      {"http://h.test", "http", "h.test", -1, "", {}, {}},
+      {"http://h.test?q", "http", "h.test", -1, "", "q", {}},
+      {"http://h.test?", "http", "h.test", -1, "", "", {}},
+      {"http://h.test#f", "http", "h.test", -1, "", {}, "f"},
+      {"http://h.test/#", "http", "h.test", -1, "/", {}, ""},
+      {"http://h.test/?/?#/?", "http", "h.test", -1, "/", "/?", "/?"},
+      {"http://h.test:8080/", "http", "h.test", 8080, "/", {}, {}},
+      {"http://h.test:0/", "http", "h.test", 0, "/", {}, {}},
+      {"http://h.test:65535/", "http", "h.test", 65535, "/", {}, {}},
+      {"http://h.test:/", "http", "h.test", -1, "/", {}, {}},
+      {"http://[::1]:80/a", "http", "::1", 80, "/a", {}, {}},
+      {"http://[v7.x]/", "http", "v7.x", -1, "/", {}, {}},
+      {"http://1.2.3.4/", "http", "1.2.3.4", -1, "/", {}, {}},
+      {"http://256.1.1.1/", "http", "256.1.1.1", -1, "/", {}, {}},
+      {"http://u:p:q@h.test/", "http", "h.test", -1, "/", {}, {}},
+      {"http://h%41.test//a//b%C3%A9", "http", "h%41.test", -1, "//a//b%C3%A9", {}, {}},
+      {"http://h.test/it's/a/../b;c=d", "http", "h.test", -1, "/it's/a/../b;c=d", {}, {}},
+      {"ht+t-p.1://h.test/", "ht+t-p.1", "h.test", -1, "/", {}, {}},
+      {"//h.test/a", {}, "h.test", -1, "/a", {}, {}},
+      {"/a/b", {}, {}, -1, "/a/b", {}, {}},
+      {"a/b:c", {}, {}, -1, "a/b:c", {}, {}},
+      {"../x", {}, {}, -1, "../x", {}, {}},
+      {"?q=1", {}, {}, -1, "", "q=1", {}},
+      {"#f", {}, {}, -1, "", {}, "f"},
+      {"http:", "http", {}, -1, "", {}, {}},
+      {"http:a", "http", {}, -1, "a", {}, {}},
+      {"http://", "http", "", -1, "", {}, {}},
+      {"http:///a", "http", "", -1, "/a", {}, {}},
+      {"http://?q", "http", "", -1, "", "q", {}},
+      {"file:///etc/hosts", "file", "", -1, "/etc/hosts", {}, {}},
+      {"mailto:a@b.c", "mailto", {}, -1, "a@b.c", {}, {}},
+  };
+  for (const auto& [text, scheme, host, port, path, query, fragment] : cases) {
+    SCOPED_TRACE(text);
+    const auto url = URL::parse(text);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->absoluteString(), text);
+    EXPECT_EQ(url->scheme(), scheme);
+    EXPECT_EQ(url->host(), host);
+    EXPECT_EQ(url->port() ? int{*url->port()} : -1, port);
+    EXPECT_EQ(url->path(), path);
+    EXPECT_EQ(url->query(), query);
+    EXPECT_EQ(url->fragment(), fragment);
+    const URL copy = *url;
+    EXPECT_EQ(copy.host(), host);
+  }
+}
+
+TEST(URLTest, TextsThatAreNot) {
+  const std::string_view texts[] = {
+      "",
+      " ",
+      "http://h.test/a b",
+      " http://h.test/",
+      "http://h.test/ ",
+      "http://h.test/a\"b",
+      "http://h.test/\xC3\xA9",
+      "http://\xC3\xA9.test/",
+      "http://h.test/<a>",
+      "http://h.test/a[1]",
+      "http://h.test/?a[0]=1",
+      "http://h.test/#a[0]",
+      "http://h.test/a|b",
+      "http://h.test/a^b",
+      "http://h.test/a`b",
+      "http://h.test/{id}",
+      "http://h.test/a\\b",
+      "http://h.test/%",
+      "http://h.test/a%2",
+      "http://h.test/%zz",
+      "http://h.test/#a#b",
+      ":",
+      "://",
+      "://h.test/",
+      "http://[::1/a",
+      "http://::1/a",
+      "http://[zz]/",
+      "http://[]/",
+      "http://h.test:65536/",
+      "http://h.test:99999999999/",
+      "http://h.test:8a/",
+      "http://h.test:-1/",
+      "http://u@@h.test/",
+      "http://h.test:80:80/",
+      "1http://h.test/",
+      "ht_tp://h.test/",
+      "http://h.test/a\nb",
+      "http://h.test/\x7F",
+      "http://h.test/a\r\nX-Y: 1",
+      std::string_view("http://h.test/\0", 15),
+  };
+  for (const std::string_view text : texts)
+    EXPECT_FALSE(URL::parse(text)) << text;
+}
+
+// The examples of RFC 3986, sections 5.4.1 and 5.4.2.
+TEST(URLTest, ReferencesAreResolved) {
+  const auto base = URL::parse("http://a/b/c/d;p?q");
+  const struct {
+    const char *reference, *target;
+  } cases[] = {
+      {"g:h", "g:h"},
+      {"g", "http://a/b/c/g"},
+      {"./g", "http://a/b/c/g"},
+      {"g/", "http://a/b/c/g/"},
+      {"/g", "http://a/g"},
+      {"//g", "http://g"},
+      {"?y", "http://a/b/c/d;p?y"},
+      {"g?y", "http://a/b/c/g?y"},
+      {"#s", "http://a/b/c/d;p?q#s"},
+      {"g#s", "http://a/b/c/g#s"},
+      {"g?y#s", "http://a/b/c/g?y#s"},
+      {";x", "http://a/b/c/;x"},
+      {"g;x", "http://a/b/c/g;x"},
+      {"g;x?y#s", "http://a/b/c/g;x?y#s"},
+      {".", "http://a/b/c/"},
+      {"./", "http://a/b/c/"},
+      {"..", "http://a/b/"},
+      {"../", "http://a/b/"},
+      {"../g", "http://a/b/g"},
+      {"../..", "http://a/"},
+      {"../../", "http://a/"},
+      {"../../g", "http://a/g"},
+      {"../../../g", "http://a/g"},
+      {"../../../../g", "http://a/g"},
+      {"/./g", "http://a/g"},
+      {"/../g", "http://a/g"},
+      {"g.", "http://a/b/c/g."},
+      {".g", "http://a/b/c/.g"},
+      {"g..", "http://a/b/c/g.."},
+      {"..g", "http://a/b/c/..g"},
+      {"./../g", "http://a/b/g"},
+      {"./g/.", "http://a/b/c/g/"},
+      {"g/./h", "http://a/b/c/g/h"},
+      {"g/../h", "http://a/b/c/h"},
+      {"g;x=1/./y", "http://a/b/c/g;x=1/y"},
+      {"g;x=1/../y", "http://a/b/c/y"},
+      {"g?y/./x", "http://a/b/c/g?y/./x"},
+      {"g?y/../x", "http://a/b/c/g?y/../x"},
+      {"g#s/./x", "http://a/b/c/g#s/./x"},
+      {"g#s/../x", "http://a/b/c/g#s/../x"},
+      {"http:g", "http:g"},
+      {"http://[::1]:8/x?", "http://[::1]:8/x?"},
+      {"//u:p@h.test:1", "http://u:p@h.test:1"},
+  };
+  for (const auto& [reference, target] : cases) {
+    SCOPED_TRACE(reference);
+    const auto resolved = base->resolving(*URL::parse(reference));
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(resolved->absoluteString(), target);
+  }
+  EXPECT_EQ(URL::parse("http://a")->resolving(*URL::parse("g"))->absoluteString(), "http://a/g");
+  EXPECT_FALSE(URL::parse("/no/scheme")->resolving(*URL::parse("g")));
+}
+
+TEST(URLTest, PrintsNoPassword) {
+  const auto printed = [](const char* text) {
+    std::ostringstream out;
+    out << *URL::parse(text);
+    return out.str();
+  };
+  EXPECT_EQ(printed("http://user:secret@h.test/a@b"), "http://h.test/a@b");
+  EXPECT_EQ(printed("//user@h.test"), "//h.test");
+  EXPECT_EQ(printed("http://@h.test"), "http://h.test");
+  EXPECT_EQ(printed("http://h.test/a@b"), "http://h.test/a@b");
+}
+
+}  // namespace
+}  // namespace quorvelkit
