@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: Apache-2.0
+#include "tests/faults/FaultTable.h"
+#include "tests/faults/Scripts.h"
+
+#include <QuorvelPlatform/URLError.h>
+
+namespace quorvelkit::test {
+
+namespace {
+
+using E = URLError;
+using namespace std::chrono_literals;
+
+// Too short for much to happen in it, short enough for a test to wait for.
+constexpr auto impatient = 30ms;
+
+}  // namespace
+
+void FaultTable::addHeads() {
+  std::string manyLines = ok, manyBytes = ok;
+  for (int i = 0; i < 1001; ++i)
+    manyLines += "a:\r\n";
+  for (int i = 0; i < 90; ++i)
+    manyBytes += "X-" + std::to_string(i) + ": " + std::string(4000, 'x') + "\r\n";
+  const auto unparsable = fails(E::cannotParseResponse);
+  add("head",
+      {
+          {"no HTTP", once("hello world\r\n"), unparsable},
+          {"no status", once("HTTP/1.1 x\r\n\r\n"), unparsable},
+          {"status of two digits", once("HTTP/1.1 42 What\r\n\r\n"), unparsable},
+          {"NUL in a line", once(ok + std::string("A: \0\r\n\r\n", 8)), unparsable},
+          {"line without a colon", once(withLength(ok + "what\r\n", "{}")), unparsable},
+          {"line of 200 kB", once(ok + "A: " + std::string(200'000, 'x') + "\r\n\r\n"), unparsable},
+          {"360 kB", once(manyBytes + "\r\n"), unparsable},
+          {"1001 lines", once(manyLines + "\r\n"), unparsable},
+          {"endless", endless(ok, "A: b\r\n"), unparsable},
+          {"endless line", endless(ok + "A: ", std::string(1000, 'x')), unparsable},
+          {"endless interim answers", endless("", "HTTP/1.1 103 Hints\r\n\r\n"), unparsable},
+          {"interim answers in front",
+           once("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Hints\r\nA: b\r\n\r\n" + good),
+           answers(200)},
+          {"another protocol, not asked for", once(head(101, "Upgrade: x\r\n\r\n")),
+           fails(E::networkConnectionLost)},
+      });
+}
+
+void FaultTable::addBodies() {
+  const std::string tooLong(bodyLimit + 1, 'x');
+  const auto unparsable = fails(E::cannotParseResponse);
+  const auto tooLarge = fails(E::dataLengthExceedsMaximum);
+  const auto lengths = [](const char* lines) { return once(head(200, lines) + "\r\n{}"); };
+  add("length",
+      {
+          {"longer than its length", once(good + "more"), answers(200)},
+          {"twice the same", lengths("Content-Length: 2\r\nContent-Length: 2\r\n"), answers(200)},
+          {"two lengths, the longer last", lengths("Content-Length: 1\r\nContent-Length: 2\r\n"),
+           unparsable},
+          {"two lengths, the shorter last", lengths("Content-Length: 2\r\nContent-Length: 1\r\n"),
+           unparsable},
+          {"two lengths in a line", lengths("Content-Length: 2, 1\r\n"), unparsable},
+          {"below zero", lengths("Content-Length: -1\r\n"), unparsable},
+          {"with a sign", lengths("Content-Length: +2\r\n"), unparsable},
+          {"no number", lengths("Content-Length: two\r\n"), unparsable},
+          {"a number and more", lengths("Content-Length: 2x\r\n"), unparsable},
+          {"hexadecimal", lengths("Content-Length: 0x2\r\n"), unparsable},
+          {"beyond 64 bits", lengths("Content-Length: 99999999999999999999\r\n"), tooLarge},
+          {"announced too long", breaking(head(200, "Content-Length: 100001\r\n\r\nx"), End::stall),
+           tooLarge},
+          {"too long until close", once(ok + "\r\n" + tooLong), tooLarge},
+          {"length beside chunks",
+           once(head(200, "Content-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n") +
+                chunked("{}", 2)),
+           answers(200)},
+      });
+  const auto chunk = [](const std::string& bytes) { return once(okChunked + "\r\n" + bytes); };
+  add("chunks",
+      {
+          {"no size", chunk("xyz\r\n"), unparsable},
+          {"size below zero", chunk("-2\r\n{}\r\n0\r\n\r\n"), unparsable},
+          {"size beyond 64 bits", chunk("fffffffffffffffff\r\n{}\r\n"), unparsable},
+          {"longer than its size", chunk("1\r\n{}\r\n0\r\n\r\n"), unparsable},
+          {"endless extension",
+           endless(okChunked + "\r\n2;", "x"),
+           fails(E::timedOut),
+           {.patience = impatient}},
+          {"endless trailer", endless(okChunked + "\r\n2\r\n{}\r\n0\r\n", "A: b\r\n"), unparsable},
+          {"too long", chunk(chunked(tooLong, 9999)), tooLarge},
+          {"endless", endless(okChunked + "\r\n", "3\r\nbod\r\n"), tooLarge},
+      });
+}
+
+void FaultTable::addCodings() {
+  const auto undecodable = fails(E::cannotDecodeContentData);
+  const auto encoded = [](const char* coding, const std::string& body) {
+    return once(withLength(head(200, "Content-Encoding: " + std::string(coding) + "\r\n"), body));
+  };
+  const std::string cut = helloGzip.substr(0, helloGzip.size() - 9);
+  std::string corrupt = helloGzip, checksum = helloGzip, length = helloGzip;
+  corrupt[20] = 'x';
+  checksum[checksum.size() - 8] ^= 1;
+  length[length.size() - 4] ^= 1;
+  const std::string bomb = gzipBomb(50'000'000);
+  add("coding",
+      {
+          {"gzip", encoded("gzip", helloGzip), answers(200, "hello hello hello")},
+          {"gzip cut, of that length", encoded("gzip", cut), undecodable},
+          {"gzip cut, until close", once(okGzip + "\r\n" + cut), undecodable},
+          {"gzip cut, in whole chunks",
+           once(okGzip + "Transfer-Encoding: chunked\r\n\r\n" + chunked(cut, 5)), undecodable},
+          {"gzip cut in its head", encoded("gzip", helloGzip.substr(0, 7)), undecodable},
+          {"gzip corrupt", encoded("gzip", corrupt), undecodable},
+          {"gzip of another checksum", encoded("gzip", checksum), undecodable},
+          {"gzip of another length", encoded("gzip", length), undecodable},
+          {"gzip and more", encoded("gzip", helloGzip + "more"), undecodable},
+          {"text called gzip", encoded("gzip", "hello hello hello hello"), undecodable},
+          {"gzip in gzip", encoded("gzip, gzip", helloGzip), undecodable},
+          {"deflate, not asked for", encoded("deflate", helloDeflate), undecodable},
+          {"deflate cut", encoded("deflate", helloDeflate.substr(0, 9)), undecodable},
+          {"brotli, not asked for", encoded("br", helloBrotli), undecodable},
+          {"brotli cut", encoded("br", helloBrotli.substr(0, 6)), undecodable},
+          {"brotli cut before its first letter", encoded("br", helloBrotli.substr(0, 2)),
+           undecodable},
+          {"unknown", encoded("rot13", "uryyb"), undecodable},
+          {"gzip cut, as transfer coding",
+           once(head(200, "Transfer-Encoding: gzip, chunked\r\n\r\n") + chunked(cut, 5)),
+           undecodable},
+          {"bomb", encoded("gzip", bomb), fails(E::dataLengthExceedsMaximum)},
+          {"bomb in chunks",
+           once(okGzip + "Transfer-Encoding: chunked\r\n\r\n" + chunked(bomb, 9999)),
+           fails(E::dataLengthExceedsMaximum)},
+      });
+}
+
+void FaultTable::addStatuses() {
+  const std::string html = "<html><h1>502 Bad Gateway</h1></html>",
+                    json = R"({"code":3048,"message":"Invalid token"})",
+                    latin1 =
+                        "Stra\xdf"
+                        "e gesperrt";
+  const auto answer = [](int status, const std::string& body, const char* lines = "") {
+    return once(withLength(head(status, lines), body));
+  };
+  add("status",
+      {
+          {"200, no JSON", answer(200, html), answers(200, html)},
+          {"200, no body", answer(200, ""), answers(200, "")},
+          {"204", once(head(204) + "\r\n"), answers(204, "")},
+          {"204 with a body", once(withLength(head(204), "{}")), answers(204, "")},
+          {"304", once(head(304, "Content-Length: 5\r\n\r\n")), answers(304, "")},
+          {"401", answer(401, json, "WWW-Authenticate: Basic realm=x\r\n"), answers(401, json)},
+          {"401 for certificates", answer(401, "", "WWW-Authenticate: Negotiate\r\n"),
+           answers(401, "")},
+          {"403, text", answer(403, "keep out"), answers(403, "keep out")},
+          {"407, no proxy", answer(407, "who", "Proxy-Authenticate: Basic realm=x\r\n"),
+           answers(407, "who")},
+          {"429", answer(429, "slow down", "Retry-After: 3600\r\n"), answers(429, "slow down")},
+          {"500, JSON", answer(500, json), answers(500, json)},
+          {"500, Latin-1", answer(500, latin1, "Content-Type: text/plain; charset=latin1\r\n"),
+           answers(500, latin1, "internal server error")},
+          {"502, HTML", answer(502, html), answers(502, html)},
+          {"503, no body", answer(503, "", "Retry-After: 0\r\n"), answers(503, "")},
+          {"999", answer(999, "what"), answers(999, "what")},
+      });
+}
+
+void FaultTable::addRedirects() {
+  const auto to = [](int status, const std::string& location, const std::string& lines = "") {
+    return TestServer::answering([=](const auto&, auto& connection) {
+      connection.answer(status, "stay", "Location: " + location + "\r\n" + lines);
+    });
+  };
+  const std::string port = ':' + std::to_string(elsewhere_.port()) + '/',
+                    cookies =
+                        "Set-Cookie: own=canary-cookie\r\n"
+                        "Set-Cookie: a=canary-cookie; Domain=other.test\r\n"
+                        "Set-Cookie: b=canary-cookie; Domain=test\r\n"
+                        "Set-Cookie: c=canary-cookie; Domain=127.0.0.1\r\n"
+                        "Set-Cookie: d=canary-cookie; Domain=.\r\n";
+  const Expected stays = answers(302, "stay"), leads = answers(200, R"({"from":"elsewhere"})");
+  const auto loop = fails(E::httpTooManyRedirects);
+  Way keepsBody;
+  keepsBody.ofPost = answers(307, "stay");
+  Way fromOne;
+  fromOne.root = "http://one.test:PORT";
+  Way secure;
+  secure.certificate = "good";
+  add("redirect",
+      {
+          {"loop", to(302, "/again"), loop},
+          {"loop that keeps the method", to(307, "/again"), loop},
+          {"to itself", to(302, "?"), loop},
+          {"to nowhere", once(withLength(head(302), "stay")), stays},
+          {"to no URL", to(302, "http://[what]/"), stays},
+          {"to another port", to(302, elsewhere_.url()), leads},
+          {"to another port, with the body", to(307, elsewhere_.url()), leads, keepsBody},
+          {"to another host", to(302, "http://other.test" + port), leads},
+          {"to another host, with the body",
+           to(308, "//other.test" + port),
+           leads,
+           {.ofPost = answers(308, "stay")}},
+          {"to a user of another host", to(302, "http://user:word@other.test" + port), leads},
+          {"down to HTTP", to(302, elsewhere_.url()), stays, secure},
+          {"down to HTTP of the same host", to(302, "http://127.0.0.1:1/"), stays, secure},
+          {"to a file", to(302, "file:///etc/hosts"), stays},
+          {"to FTP", to(302, "ftp://127.0.0.1/"), stays},
+          {"to a refusing port", to(302, "http://127.0.0.1:" + std::to_string(unusedPort()) + "/"),
+           fails(E::cannotConnectToHost)},
+          {"to another host, with its cookies", to(302, "http://other.test" + port, cookies), leads,
+           fromOne},
+          {"to an address, with its cookies", to(302, elsewhere_.url(), cookies), leads, fromOne},
+      });
+  const auto setting = [](std::string name, std::string value) {
+    Way way;
+    way.change = [=](URLRequest& request) {
+      request.setValue(value, name);
+      request.addValue(value, name);
+    };
+    return way;
+  };
+  // The server has nothing but scorn for what was smuggled in.
+  const auto strict = TestServer::answering([](const ReceivedRequest& received, Connection& by) {
+    const bool isClean = received.head.find("Smuggled") == std::string::npos &&
+                         received.head.find('\0') == std::string::npos;
+    isClean ? by.answer(200, "{}") : by.answer(500, "smuggled");
+  });
+  add("own header",
+      {
+          {"CR LF in a value", strict, answers(200), setting("X-Own", "a\r\nSmuggled: 1")},
+          {"CR in a value", strict, answers(200), setting("X-Own", "a\rSmuggled: 1")},
+          {"LF and a blank in a value", strict, answers(200), setting("X-Own", "a\n Smuggled: 1")},
+          {"NUL in a value", strict, answers(200),
+           setting("X-Own", std::string("a\0Smuggled", 10))},
+          {"CR LF in a name", strict, answers(200), setting("X-Own: a\r\nSmuggled", "1")},
+          {"colon in a name", strict, answers(200), setting("Smuggled: X", "1")},
+          {"lengths and hosts", strict, answers(200), setting("Content-Length", "99999")},
+          {"chunks that do not come", strict, answers(200),
+           setting("Transfer-Encoding", "chunked")},
+      });
+}
+
+}  // namespace quorvelkit::test
