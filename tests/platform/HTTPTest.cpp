@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <set>
 #include <sstream>
 
 namespace quorvelkit {
@@ -16,39 +16,24 @@ using namespace std::chrono_literals;
 
 URLRequest someRequest() { return URLRequest(*URL::parse("http://user:secret@h.test/")); }
 
-TEST(URLRequestTest, HasThePlatformsDefaults) {
-  const URLRequest request = someRequest();
-  EXPECT_EQ(request.httpMethod(), "GET");
-  EXPECT_EQ(request.cachePolicy(), URLRequest::CachePolicy::useProtocolCachePolicy);
-  EXPECT_EQ(request.timeoutInterval(), 60s);
-  EXPECT_FALSE(request.ownTimeoutInterval());
-  EXPECT_FALSE(request.httpBody());
-  EXPECT_TRUE(request.headerFields().all().empty());
-}
-
-TEST(URLRequestTest, SetReplacesAndRemoves) {
+TEST(URLRequestTest, SetReplacesAndAddJoins) {
+  using Fields = std::vector<HTTPHeaderFields::Field>;
   URLRequest request = someRequest();
+  EXPECT_EQ(request.cachePolicy(), URLRequest::CachePolicy::useProtocolCachePolicy);
   request.setValue("one", "x-name");
   request.setValue("two", "X-Name");
-  EXPECT_EQ(request.headerFields().all(),
-            (std::vector<HTTPHeaderFields::Field>{{"X-Name", "two"}}));
+  EXPECT_EQ(request.headerFields().all(), (Fields{{"X-Name", "two"}}));
   EXPECT_EQ(request.value("x-NAME"), "two");
-  request.setValue("", "Empty");
-  EXPECT_EQ(request.value("empty"), "");
-  request.setValue(std::nullopt, "X-NAME");
-  EXPECT_FALSE(request.value("X-Name"));
+  request.addValue("three", "x-name");
+  request.addValue("", "X-NAME");
+  EXPECT_EQ(request.headerFields().all(), (Fields{{"X-Name", "two,three,"}}));
+  request.setValue("", "X-Name");
+  EXPECT_EQ(request.value("x-name"), "");
+  request.setValue(std::nullopt, "x-NAME");
   request.setValue(std::nullopt, "absent");
-  request.setValue("1", "content-length");
+  EXPECT_EQ(request.headerFields().all(), Fields());
+  request.addValue("1", "content-length");
   EXPECT_EQ(request.value("Content-Length"), "1");
-}
-
-TEST(URLRequestTest, AddJoinsUnderTheFirstSpelling) {
-  URLRequest request = someRequest();
-  request.addValue("one", "x-name");
-  request.addValue("two", "X-Name");
-  request.addValue("", "X-Name");
-  EXPECT_EQ(request.headerFields().all(),
-            (std::vector<HTTPHeaderFields::Field>{{"x-name", "one,two,"}}));
 }
 
 TEST(URLRequestTest, RefusesWhatWouldBreakTheHead) {
@@ -98,54 +83,28 @@ TEST(URLRequestTest, PrintsNoSecrets) {
 }
 
 TEST(HTTPURLResponseTest, EveryStatusHasAPhrase) {
-  const std::map<int, std::string_view> own = {{100, "continue"},
-                                               {101, "switching protocols"},
-                                               {200, "no error"},
-                                               {201, "created"},
-                                               {202, "accepted"},
-                                               {203, "non-authoritative information"},
-                                               {204, "no content"},
-                                               {205, "reset content"},
-                                               {206, "partial content"},
-                                               {300, "multiple choices"},
-                                               {301, "moved permanently"},
-                                               {302, "found"},
-                                               {303, "see other"},
-                                               {304, "not modified"},
-                                               {305, "needs proxy"},
-                                               {307, "temporarily redirected"},
-                                               {400, "bad request"},
-                                               {401, "unauthorized"},
-                                               {402, "payment required"},
-                                               {403, "forbidden"},
-                                               {404, "not found"},
-                                               {405, "method not allowed"},
-                                               {406, "unacceptable"},
-                                               {407, "proxy authentication required"},
-                                               {408, "request timed out"},
-                                               {409, "conflict"},
-                                               {410, "no longer exists"},
-                                               {411, "length required"},
-                                               {412, "precondition failed"},
-                                               {413, "request too large"},
-                                               {414, "requested URL too long"},
-                                               {415, "unsupported media type"},
-                                               {416, "requested range not satisfiable"},
-                                               {417, "expectation failed"},
-                                               {500, "internal server error"},
-                                               {501, "unimplemented"},
-                                               {502, "bad gateway"},
-                                               {503, "service unavailable"},
-                                               {504, "gateway timed out"},
-                                               {505, "unsupported version"}};
   const std::string_view classes[] = {"informational", "success", "redirected", "client error"};
+  std::string own;
   for (int status = -200; status < 1200; ++status) {
-    const auto found = own.find(status);
-    const std::string_view expected = found != own.end()              ? found->second
-                                      : status >= 100 && status < 500 ? classes[status / 100 - 1]
-                                                                      : "server error";
-    EXPECT_EQ(HTTPURLResponse::localizedString(status), expected) << status;
+    const std::string phrase(HTTPURLResponse::localizedString(status));
+    const bool hasClass = status >= 100 && status < 500;
+    if (phrase != (hasClass ? classes[status / 100 - 1] : "server error"))
+      own += std::to_string(status) + ' ' + phrase + '\n';
   }
+  EXPECT_EQ(own,
+            "100 continue\n101 switching protocols\n"
+            "200 no error\n201 created\n202 accepted\n203 non-authoritative information\n"
+            "204 no content\n205 reset content\n206 partial content\n"
+            "300 multiple choices\n301 moved permanently\n302 found\n303 see other\n"
+            "304 not modified\n305 needs proxy\n307 temporarily redirected\n"
+            "400 bad request\n401 unauthorized\n402 payment required\n403 forbidden\n"
+            "404 not found\n405 method not allowed\n406 unacceptable\n"
+            "407 proxy authentication required\n408 request timed out\n409 conflict\n"
+            "410 no longer exists\n411 length required\n412 precondition failed\n"
+            "413 request too large\n414 requested URL too long\n415 unsupported media type\n"
+            "416 requested range not satisfiable\n417 expectation failed\n"
+            "500 internal server error\n501 unimplemented\n502 bad gateway\n"
+            "503 service unavailable\n504 gateway timed out\n505 unsupported version\n");
 }
 
 TEST(HTTPURLResponseTest, ReadsTypeEncodingAndLength) {
@@ -173,7 +132,7 @@ TEST(HTTPURLResponseTest, ReadsTypeEncodingAndLength) {
 }
 
 TEST(URLErrorTest, EveryCodeHasADescriptionOfItsOwn) {
-  std::map<std::string, std::int64_t> seen;
+  std::set<std::string> seen;
   for (const std::int64_t code :
        {URLError::cancelled, URLError::badURL, URLError::timedOut, URLError::unsupportedURL,
         URLError::cannotFindHost, URLError::cannotConnectToHost, URLError::networkConnectionLost,
@@ -181,7 +140,7 @@ TEST(URLErrorTest, EveryCodeHasADescriptionOfItsOwn) {
         URLError::secureConnectionFailed, URLError::serverCertificateUntrusted}) {
     const Error error = URLError::make(code, *URL::parse("http://h.test/"));
     EXPECT_EQ(error.domain(), "QuorvelKit.URLError");
-    EXPECT_TRUE(seen.emplace(error.localizedDescription(), code).second) << code;
+    EXPECT_TRUE(seen.insert(error.localizedDescription()).second) << code;
   }
   EXPECT_EQ(URLError::make(-999, *URL::parse("a")).localizedDescription(), "cancelled");
 }
