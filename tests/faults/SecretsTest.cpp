@@ -36,11 +36,11 @@ std::string printed(const T& value) {
 }
 
 TEST(SecretsTest, PrintedRequestsNameFieldsAndShowNoValues) {
-  QVLoginRequest login;
-  EXPECT_EQ(printed(static_cast<const QVBaseRequest&>(login)),
+  QVLoginRequest logIn;
+  EXPECT_EQ(printed(static_cast<const QVBaseRequest&>(logIn)),
             "QuorvelKit.QVLoginRequest login=... password=...");
   QVBackendless::setBaseURL("https://user:canary@backend.test");
-  const URLRequest sent = login.loginRequest().value();
+  const URLRequest sent = logIn.loginRequest().value();
   ASSERT_EQ(sent.value("secret-key"), "D41F06A3-92BE-4C57-AB08-6E1D3C5F7092");
   ASSERT_THAT(std::string(sent.httpBody()->view()), HasSubstr("kvm40972"));
   EXPECT_THAT(printed(sent), AllOf(hasNoSecret, HasSubstr("secret-key")));
