@@ -38,32 +38,34 @@ void FaultTable::addBodies() {
   const std::string longest(bodyLimit, 'x'), tooLong = longest + 'x';
   const auto unparsable = fails(E::cannotParseResponse);
   const auto tooLarge = fails(E::dataLengthExceedsMaximum);
-  const auto lengths = [](const char* lines) { return once(head(200, lines) + "\r\n{}"); };
-  add("length",
-      {
-          {"until close", once(ok + "\r\n{}"), answers(200)},
-          {"as long as may be", once(withLength(ok, longest)), answers(200, longest)},
-          {"longer than its length", once(good + "more"), answers(200)},
-          {"twice the same", lengths("Content-Length: 2\r\nContent-Length: 2\r\n"), answers(200)},
-          {"two lengths, the longer last", lengths("Content-Length: 1\r\nContent-Length: 2\r\n"),
-           unparsable},
-          {"two lengths, the shorter last", lengths("Content-Length: 2\r\nContent-Length: 1\r\n"),
-           unparsable},
-          {"two lengths in a line", lengths("Content-Length: 2, 1\r\n"), unparsable},
-          {"below zero", lengths("Content-Length: -1\r\n"), unparsable},
-          {"with a sign", lengths("Content-Length: +2\r\n"), unparsable},
-          {"no number", lengths("Content-Length: two\r\n"), unparsable},
-          {"a number and more", lengths("Content-Length: 2x\r\n"), unparsable},
-          {"hexadecimal", lengths("Content-Length: 0x2\r\n"), unparsable},
-          {"beyond 64 bits", lengths("Content-Length: 99999999999999999999\r\n"), tooLarge},
-          {"announced too long", breaking(head(200, "Content-Length: 100001\r\n\r\nx"), End::stall),
-           tooLarge},
-          {"too long until close", once(ok + "\r\n" + tooLong), tooLarge},
-          {"length beside chunks",
-           once(head(200, "Content-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n") +
-                chunked("{}", 2)),
-           answers(200)},
-      });
+  // A body of two bytes behind a length, or behind lengths.
+  const auto length = [&](const char* name, const std::string& value, Expected expected) {
+    return Fault{name, once(head(200, "Content-Length: " + value + "\r\n\r\n{}")),
+                 std::move(expected)};
+  };
+  const std::string another = "\r\nContent-Length: ";
+  add("length", {
+                    {"until close", once(ok + "\r\n{}"), answers(200)},
+                    {"as long as may be", once(withLength(ok, longest)), answers(200, longest)},
+                    {"longer than its length", once(good + "more"), answers(200)},
+                    length("twice the same", "2" + another + "2", answers(200)),
+                    length("two lengths, the longer last", "1" + another + "2", unparsable),
+                    length("two lengths, the shorter last", "2" + another + "1", unparsable),
+                    length("two lengths in a line", "2, 1", unparsable),
+                    length("below zero", "-1", unparsable),
+                    length("with a sign", "+2", unparsable),
+                    length("no number", "two", unparsable),
+                    length("a number and more", "2x", unparsable),
+                    length("hexadecimal", "0x2", unparsable),
+                    length("beyond 64 bits", "99999999999999999999", tooLarge),
+                    {"announced too long",
+                     breaking(head(200, "Content-Length: 100001\r\n\r\nx"), End::stall), tooLarge},
+                    {"too long until close", once(ok + "\r\n" + tooLong), tooLarge},
+                    {"length beside chunks",
+                     once(head(200, "Content-Length: 1\r\nTransfer-Encoding: chunked\r\n\r\n") +
+                          chunked("{}", 2)),
+                     answers(200)},
+                });
   const auto chunk = [](const std::string& bytes) { return once(okChunked + "\r\n" + bytes); };
   add("chunks",
       {
@@ -136,31 +138,32 @@ void FaultTable::addStatuses() {
                     latin1 =
                         "Stra\xdf"
                         "e gesperrt";
-  const auto answer = [](int status, const std::string& body, const char* lines = "") {
-    return once(withLength(head(status, lines), body));
+  // An answer that is delivered as it is.
+  const auto row = [](const char* name, int status, const std::string& body,
+                      const char* lines = "") {
+    return Fault{name, once(withLength(head(status, lines), body)), answers(status, body)};
   };
   add("status",
       {
-          {"200, no JSON", answer(200, html), answers(200, html)},
-          {"200, no body", answer(200, ""), answers(200, "")},
+          row("200, no JSON", 200, html),
+          row("200, no body", 200, ""),
           {"204", once(head(204) + "\r\n"), answers(204, "")},
           {"204 with a body", once(withLength(head(204), "{}")), answers(204, "")},
           {"304", once(head(304, "Content-Length: 5\r\n\r\n")), answers(304, "")},
-          {"300", answer(300, "choose", "Location: /b\r\n"), answers(300, "choose")},
-          {"401", answer(401, json, "WWW-Authenticate: Basic realm=x\r\n"), answers(401, json)},
-          {"401 for certificates", answer(401, "", "WWW-Authenticate: Negotiate\r\n"),
-           answers(401, "")},
-          {"403, text", answer(403, "keep out"), answers(403, "keep out")},
-          {"407, no proxy", answer(407, "who", "Proxy-Authenticate: Basic realm=x\r\n"),
-           answers(407, "who")},
-          {"429", answer(429, "slow down", "Retry-After: 3600\r\n"), answers(429, "slow down")},
-          {"500, text", answer(500, "out of order"), answers(500, "out of order")},
-          {"500, JSON", answer(500, json), answers(500, json)},
-          {"500, Latin-1", answer(500, latin1, "Content-Type: text/plain; charset=latin1\r\n"),
+          row("300", 300, "choose", "Location: /b\r\n"),
+          row("401", 401, json, "WWW-Authenticate: Basic realm=x\r\n"),
+          row("401 for certificates", 401, "", "WWW-Authenticate: Negotiate\r\n"),
+          row("403, text", 403, "keep out"),
+          row("407, no proxy", 407, "who", "Proxy-Authenticate: Basic realm=x\r\n"),
+          row("429", 429, "slow down", "Retry-After: 3600\r\n"),
+          row("500, text", 500, "out of order"),
+          row("500, JSON", 500, json),
+          {"500, Latin-1",
+           once(withLength(head(500, "Content-Type: text/plain; charset=latin1\r\n"), latin1)),
            answers(500, latin1, "internal server error")},
-          {"502, HTML", answer(502, html), answers(502, html)},
-          {"503, no body", answer(503, "", "Retry-After: 0\r\n"), answers(503, "")},
-          {"999", answer(999, "what"), answers(999, "what")},
+          row("502, HTML", 502, html),
+          row("503, no body", 503, "", "Retry-After: 0\r\n"),
+          row("999", 999, "what"),
       });
 }
 
@@ -179,12 +182,8 @@ void FaultTable::addRedirects() {
                         "Set-Cookie: d=canary-cookie; Domain=.\r\n";
   const Expected stays = answers(302, "stay"), leads = answers(200, R"({"from":"elsewhere"})");
   const auto loop = fails(E::httpTooManyRedirects);
-  Way keepsBody;
-  keepsBody.ofPost = answers(307, "stay");
-  Way fromOne;
-  fromOne.root = "http://one.test:PORT";
-  Way secure;
-  secure.certificate = "good";
+  const Way fromOne = {.root = "http://one.test:PORT"}, secure = {.certificate = "good"};
+  const auto keeps = [](int status) { return Way{.ofPost = answers(status, "stay")}; };
   add("redirect",
       {
           {"loop", to(302, "/again"), loop},
@@ -193,12 +192,9 @@ void FaultTable::addRedirects() {
           {"to nowhere", once(withLength(head(302), "stay")), stays},
           {"to no URL", to(302, "http://[what]/"), stays},
           {"to another port", to(302, elsewhere_.url()), leads},
-          {"to another port, with the body", to(307, elsewhere_.url()), leads, keepsBody},
+          {"to another port, with the body", to(307, elsewhere_.url()), leads, keeps(307)},
           {"to another host", to(302, "http://other.test" + port), leads},
-          {"to another host, with the body",
-           to(308, "//other.test" + port),
-           leads,
-           {.ofPost = answers(308, "stay")}},
+          {"to another host, with the body", to(308, "//other.test" + port), leads, keeps(308)},
           {"to a user of another host", to(302, "http://user:word@other.test" + port), leads},
           {"down to HTTP", to(302, elsewhere_.url()), stays, secure},
           {"down to HTTP of the same host", to(302, "http://127.0.0.1:1/"), stays, secure},
@@ -210,33 +206,30 @@ void FaultTable::addRedirects() {
            fromOne},
           {"to an address, with its cookies", to(302, elsewhere_.url(), cookies), leads, fromOne},
       });
-  const auto setting = [](std::string name, std::string value) {
-    Way way;
-    way.change = [=](URLRequest& request) {
+  // The server has nothing but scorn for what was smuggled in.
+  const auto setting = [](const char* what, std::string name, std::string value) {
+    const auto strict = [](const ReceivedRequest& received, Connection& by) {
+      const bool isClean = received.head.find("Smuggled") == std::string::npos &&
+                           received.head.find('\0') == std::string::npos;
+      isClean ? by.answer(200, "{}") : by.answer(500, "smuggled");
+    };
+    Fault fault{what, TestServer::answering(strict), answers(200)};
+    fault.way.change = [=](URLRequest& request) {
       request.setValue(value, name);
       request.addValue(value, name);
     };
-    return way;
+    return fault;
   };
-  // The server has nothing but scorn for what was smuggled in.
-  const auto strict = TestServer::answering([](const ReceivedRequest& received, Connection& by) {
-    const bool isClean = received.head.find("Smuggled") == std::string::npos &&
-                         received.head.find('\0') == std::string::npos;
-    isClean ? by.answer(200, "{}") : by.answer(500, "smuggled");
-  });
-  add("own header",
-      {
-          {"CR LF in a value", strict, answers(200), setting("X-Own", "a\r\nSmuggled: 1")},
-          {"CR in a value", strict, answers(200), setting("X-Own", "a\rSmuggled: 1")},
-          {"LF and a blank in a value", strict, answers(200), setting("X-Own", "a\n Smuggled: 1")},
-          {"NUL in a value", strict, answers(200),
-           setting("X-Own", std::string("a\0Smuggled", 10))},
-          {"CR LF in a name", strict, answers(200), setting("X-Own: a\r\nSmuggled", "1")},
-          {"colon in a name", strict, answers(200), setting("Smuggled: X", "1")},
-          {"lengths and hosts", strict, answers(200), setting("Content-Length", "99999")},
-          {"chunks that do not come", strict, answers(200),
-           setting("Transfer-Encoding", "chunked")},
-      });
+  add("own header", {
+                        setting("CR LF in a value", "X-Own", "a\r\nSmuggled: 1"),
+                        setting("CR in a value", "X-Own", "a\rSmuggled: 1"),
+                        setting("LF and a blank in a value", "X-Own", "a\n Smuggled: 1"),
+                        setting("NUL in a value", "X-Own", std::string("a\0Smuggled", 10)),
+                        setting("CR LF in a name", "X-Own: a\r\nSmuggled", "1"),
+                        setting("colon in a name", "Smuggled: X", "1"),
+                        setting("lengths and hosts", "Content-Length", "99999"),
+                        setting("chunks that do not come", "Transfer-Encoding", "chunked"),
+                    });
 }
 
 }  // namespace quorvelkit::test
