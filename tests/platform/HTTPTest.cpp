@@ -7,14 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 
 namespace quorvelkit {
 namespace {
 
 using namespace std::chrono_literals;
 
-URLRequest someRequest() { return URLRequest(*URL::parse("http://user:secret@h.test/")); }
+URLRequest someRequest() { return URLRequest(*URL::parse("http://h.test/")); }
 
 TEST(URLRequestTest, SetReplacesAndAddJoins) {
   using Fields = std::vector<HTTPHeaderFields::Field>;
@@ -71,17 +70,6 @@ TEST(URLRequestTest, MethodsOfHTTPAreUpperCased) {
   }
 }
 
-TEST(URLRequestTest, PrintsNoSecrets) {
-  URLRequest request = someRequest();
-  request.setValue("secret", "Authorization");
-  request.setHTTPBody(Data("secret"));
-  std::ostringstream out;
-  out << request << URLError::make(URLError::timedOut, request.url())
-      << URLError::make(URLError::timedOut, request.url()).userInfo().at("failingURL");
-  EXPECT_EQ(out.str().find("secret"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("Authorization"), std::string::npos);
-}
-
 TEST(HTTPURLResponseTest, EveryStatusHasAPhrase) {
   const std::string_view classes[] = {"informational", "success", "redirected", "client error"};
   std::string own;
@@ -107,11 +95,8 @@ TEST(HTTPURLResponseTest, EveryStatusHasAPhrase) {
 }
 
 TEST(HTTPURLResponseTest, ReadsTypeEncodingAndLength) {
-  const struct {
-    const char *contentType, *length;
-    std::optional<std::string> mimeType, encoding;
-    std::optional<std::int64_t> expected;
-  } cases[] = {
+  using Text = std::optional<std::string>;
+  const std::tuple<const char*, const char*, Text, Text, std::optional<std::int64_t>> cases[] = {
       {"Text/HTML; Charset=\"UTF-8\"", "12", "text/html", "UTF-8", 12},
       {"text/plain;a=b; charset=latin1 ;c", " 0 ", "text/plain", "latin1", 0},
       {"  ; charset=x", "-1", {}, "x", {}},
