@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: Apache-2.0
+// What errors tell those who look for a fault, beside the sentence for users.
+#include "tests/support/Call.h"
+#include "tests/support/Certificates.h"
+#include "tests/support/Resolver.h"
+#include "tests/support/TestServer.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <list>
+
+namespace quorvelkit {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace quorvelkit::test;
+using testing::HasSubstr;
+using testing::Not;
+
+struct Failure {
+  const char* name;
+  std::string url;
+  std::int64_t code;
+  /// A part of the technical text.
+  std::string reason;
+  std::string caFile = {}, proxy = {};
+  std::chrono::milliseconds patience = 10s;
+};
+
+class TechnicalTextTest : public testing::Test {
+ protected:
+  // "http://user:secret@host:port/path?secret"
+  static std::string withSecrets(const std::string& root) {
+    const std::size_t host = root.find("//") + 2;
+    return root.substr(0, host) + "user:canary@" + root.substr(host) + "/path?q=canary";
+  }
+
+  void expect(const Failure& failure) const {
+    SCOPED_TRACE(failure.name);
+    URLSessionConfiguration configuration;
+    configuration.caFile = failure.caFile.empty() ? certificates.caFile() : failure.caFile;
+    configuration.proxy = failure.proxy;
+    URLRequest request = requestFor(withSecrets(failure.url), "POST", "canary");
+    for (const char* name : {"AccessToken", "Authorization", "Cookie"})
+      request.setValue("canary", name);
+    request.setTimeoutInterval(failure.patience);
+    const Result result = send(request, URLSession::make(configuration));
+    ASSERT_EQ(result.code(), failure.code);
+    const std::string text = result.error->technicalDescription().value_or("");
+    EXPECT_THAT(text, HasSubstr(failure.reason));
+    EXPECT_THAT(text, Not(testing::ContainsRegex("canary|user|[^ -~]")));
+    EXPECT_EQ(result.error->localizedDescription(),
+              URLError::make(failure.code, request.url()).localizedDescription());
+  }
+
+  std::string fileOf(const char* name, const char* content) {
+    const std::string path = certificates.caFile() + name;
+    std::ofstream(path) << content;
+    return path;
+  }
+
+  const Certificates certificates;
+};
+
+TEST_F(TechnicalTextTest, CertificatesAndAuthorities) {
+  std::list<TestServer> servers;
+  const auto serving = [&](const char* certificate) {
+    return servers
+        .emplace_back(TestServer::answering([](const auto&, auto&) {}),
+                      certificates.tls(certificate))
+        .url("");
+  };
+  const std::string good = serving("good"), missing = "/nonexistent/authorities.pem",
+                    empty = fileOf(".empty", ""), text = fileOf(".text", "no certificate");
+  using E = URLError;
+  for (const Failure& failure : std::vector<Failure>{
+           {"expired", serving("expired"), E::serverCertificateHasBadDate, "expired"},
+           {"early", serving("not-yet-valid"), E::serverCertificateNotYetValid, "not yet valid"},
+           {"wrong host", serving("other-host"), E::serverCertificateUntrusted, "127.0.0.1"},
+           {"unknown authority", serving("untrusted"), E::serverCertificateHasUnknownRoot,
+            "unable to get local issuer certificate"},
+           {"self-signed", serving("self-signed"), E::serverCertificateUntrusted, "self"},
+           {"no such CA file", good, E::secureConnectionFailed, missing, missing},
+           {"no such CA file, why", good, E::secureConnectionFailed, "No such file", missing},
+           {"CA file is a folder", good, E::secureConnectionFailed, "PEM", testing::TempDir()},
+           {"empty CA file", good, E::secureConnectionFailed, "PEM", empty},
+           {"CA file is no PEM", good, E::secureConnectionFailed, text, text},
+           {"CA file is no PEM, why", good, E::secureConnectionFailed, "PEM", text},
+       }) {
+    expect(failure);
+  }
+}
+
+TEST_F(TechnicalTextTest, ConnectionsAndProxies) {
+  const TestServer broken([](const ReceivedRequest& received, Connection& connection) {
+    if (received.method != "CONNECT") return connection.reset();
+    connection.answer(received.target.starts_with("one") ? 407 : 502, "canary",
+                      "Proxy-Authenticate: Basic realm=canary\r\n");
+  });
+  const TestServer silent([](Connection& connection) { connection.stall(); });
+  const auto proxyAt = [](const std::string& root) {
+    return root.substr(0, root.find("//") + 2) + "user:canary@" + root.substr(root.find("//") + 2);
+  };
+  const std::string dead = "http://127.0.0.1:" + std::to_string(unusedPort()),
+                    port = dead.substr(dead.rfind(':') + 1), far = "http://far.test",
+                    farTLS = "https://far.test", longName(300, 'u');
+  using E = URLError;
+  for (const Failure& failure : std::vector<Failure>{
+           {"refused", dead, E::cannotConnectToHost, port},
+           {"unknown name", "http://unknown.test", E::cannotFindHost, "unknown.test"},
+           {"reset", broken.url(""), E::networkConnectionLost, "reset"},
+           {"stall", silent.url(""), E::timedOut, "30 ms", "", "", 30ms},
+           {"unknown proxy", far, E::cannotFindHost, "proxy: unknown.test", "",
+            proxyAt("http://unknown.test:1")},
+           {"refusing proxy", far, E::cannotConnectToHost, port, "", proxyAt(dead)},
+           {"proxy asks who", "https://one.test", E::networkConnectionLost, "407", "",
+            proxyAt(broken.url(""))},
+           {"proxy fails", farTLS, E::networkConnectionLost, "502", "", proxyAt(broken.url(""))},
+           {"unknown scheme", far, E::cannotConnectToHost, "nonsense", "",
+            proxyAt("nonsense://127.0.0.1:1")},
+           {"bad port", far, E::cannotFindHost, "proxy", "", proxyAt("http://127.0.0.1:port")},
+           {"blank in the password", far, E::cannotFindHost, "unknown.test", "",
+            "http://user:can ary/canary@unknown.test"},
+           {"@ in the password", far, E::cannotFindHost, "proxy: unknown.test", "",
+            "user:canary@canary@unknown.test"},
+           {"secrets longer than a text", far, E::cannotConnectToHost, "nonsense", "",
+            proxyAt("nonsense://" + longName + ":canary@127.0.0.1:1")},
+       }) {
+    expect(failure);
+  }
+}
+
+}  // namespace
+}  // namespace quorvelkit
