@@ -28,42 +28,32 @@ struct Failure {
   std::chrono::milliseconds patience = 10s;
 };
 
-class TechnicalTextTest : public testing::Test {
- protected:
-  // "http://user:secret@host:port/path?secret"
-  static std::string withSecrets(const std::string& root) {
-    const std::size_t host = root.find("//") + 2;
-    return root.substr(0, host) + "user:canary@" + root.substr(host) + "/path?q=canary";
-  }
+// "http://user:secret@host:port/path?secret"
+std::string withSecrets(const std::string& root) {
+  const std::size_t host = root.find("//") + 2;
+  return root.substr(0, host) + "user:canary@" + root.substr(host) + "/path?q=canary";
+}
 
-  void expect(const Failure& failure) const {
-    SCOPED_TRACE(failure.name);
-    URLSessionConfiguration configuration;
-    configuration.caFile = failure.caFile.empty() ? certificates.caFile() : failure.caFile;
-    configuration.proxy = failure.proxy;
-    URLRequest request = requestFor(withSecrets(failure.url), "POST", "canary");
-    for (const char* name : {"AccessToken", "Authorization", "Cookie"})
-      request.setValue("canary", name);
-    request.setTimeoutInterval(failure.patience);
-    const Result result = send(request, URLSession::make(configuration));
-    ASSERT_EQ(result.code(), failure.code);
-    const std::string text = result.error->technicalDescription().value_or("");
-    EXPECT_THAT(text, HasSubstr(failure.reason));
-    EXPECT_THAT(text, Not(testing::ContainsRegex("canary|user|[^ -~]")));
-    EXPECT_EQ(result.error->localizedDescription(),
-              URLError::make(failure.code, request.url()).localizedDescription());
-  }
+void expect(const Failure& failure) {
+  SCOPED_TRACE(failure.name);
+  URLSessionConfiguration configuration;
+  configuration.caFile = failure.caFile;
+  configuration.proxy = failure.proxy;
+  URLRequest request = requestFor(withSecrets(failure.url), "POST", "canary");
+  for (const char* name : {"AccessToken", "Authorization", "Cookie"})
+    request.setValue("canary", name);
+  request.setTimeoutInterval(failure.patience);
+  const Result result = send(request, URLSession::make(configuration));
+  ASSERT_EQ(result.code(), failure.code);
+  const std::string text = result.error->technicalDescription().value_or("");
+  EXPECT_THAT(text, HasSubstr(failure.reason));
+  EXPECT_THAT(text, Not(testing::ContainsRegex("canary|user|[^ -~]")));
+  EXPECT_EQ(result.error->localizedDescription(),
+            URLError::make(failure.code, request.url()).localizedDescription());
+}
 
-  std::string fileOf(const char* name, const char* content) {
-    const std::string path = certificates.caFile() + name;
-    std::ofstream(path) << content;
-    return path;
-  }
-
+TEST(TechnicalTextTest, CertificatesAndAuthorities) {
   const Certificates certificates;
-};
-
-TEST_F(TechnicalTextTest, CertificatesAndAuthorities) {
   std::list<TestServer> servers;
   const auto serving = [&](const char* certificate) {
     return servers
@@ -72,15 +62,20 @@ TEST_F(TechnicalTextTest, CertificatesAndAuthorities) {
         .url("");
   };
   const std::string good = serving("good"), missing = "/nonexistent/authorities.pem",
-                    empty = fileOf(".empty", ""), text = fileOf(".text", "no certificate");
+                    trusted = certificates.caFile(), empty = trusted + ".empty",
+                    text = trusted + ".text";
+  std::ofstream(empty) << "";
+  std::ofstream(text) << "no certificate";
   using E = URLError;
   for (const Failure& failure : std::vector<Failure>{
-           {"expired", serving("expired"), E::serverCertificateHasBadDate, "expired"},
-           {"early", serving("not-yet-valid"), E::serverCertificateNotYetValid, "not yet valid"},
-           {"wrong host", serving("other-host"), E::serverCertificateUntrusted, "127.0.0.1"},
+           {"expired", serving("expired"), E::serverCertificateHasBadDate, "expired", trusted},
+           {"early", serving("not-yet-valid"), E::serverCertificateNotYetValid, "not yet valid",
+            trusted},
+           {"wrong host", serving("other-host"), E::serverCertificateUntrusted, "127.0.0.1",
+            trusted},
            {"unknown authority", serving("untrusted"), E::serverCertificateHasUnknownRoot,
-            "unable to get local issuer certificate"},
-           {"self-signed", serving("self-signed"), E::serverCertificateUntrusted, "self"},
+            "unable to get local issuer certificate", trusted},
+           {"self-signed", serving("self-signed"), E::serverCertificateUntrusted, "self", trusted},
            {"no such CA file", good, E::secureConnectionFailed, missing, missing},
            {"no such CA file, why", good, E::secureConnectionFailed, "No such file", missing},
            {"CA file is a folder", good, E::secureConnectionFailed, "PEM", testing::TempDir()},
@@ -92,7 +87,7 @@ TEST_F(TechnicalTextTest, CertificatesAndAuthorities) {
   }
 }
 
-TEST_F(TechnicalTextTest, ConnectionsAndProxies) {
+TEST(TechnicalTextTest, ConnectionsAndProxies) {
   const TestServer broken([](const ReceivedRequest& received, Connection& connection) {
     if (received.method != "CONNECT") return connection.reset();
     connection.answer(received.target.starts_with("one") ? 407 : 502, "canary",
