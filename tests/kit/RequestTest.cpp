@@ -242,5 +242,42 @@ TEST(QVLoginRequestTest, namesTheApplication) {
   EXPECT_FALSE(login.loginRequest());
 }
 
+TEST(QVBackendlessTest, tellsWhetherABaseURLIsUsable) {
+  EXPECT_TRUE(QVBackendless::isUsableBaseURL()) << "the one that was built in is not";
+  // What is set, what becomes of it, and whether it is usable.
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"http://a", "http://a", true},
+      {"HTTPS://user:word@a.test:8443/b", "HTTPS://user:word@a.test:8443/b", true},
+      {"http://[::1]:8080", "http://[::1]:8080", true},
+      {"http://a/", "http://a", true},
+      {"http://a/b//", "http://a/b", true},
+      {"", "", false},
+      {"/", "", false},
+      {"a", "a", false},
+      {"//a", "//a", false},
+      {"127.0.0.1:8080", "127.0.0.1:8080", false},
+      {"localhost:8080", "localhost:8080", false},
+      {"http://", "http://", false},
+      {"http:///", "http://", false},
+      {"http://:80", "http://:80", false},
+      {"http:a", "http:a", false},
+      {"ftp://a", "ftp://a", false},
+      {"http://bad host", "http://bad host", false},
+      {" http://a", " http://a", false},
+      {"http://[::1", "http://[::1", false},
+      {"http://a:99999", "http://a:99999", false},
+      {"http://a?b", "http://a?b", false},
+      {"http://a#b", "http://a#b", false}};
+  for (const auto& [given, kept, isUsable] : cases) {
+    QVBackendless::setBaseURL(given);
+    EXPECT_EQ(QVBackendless::baseURL(), kept);
+    EXPECT_EQ(QVBackendless::isUsableBaseURL(given), isUsable) << given;
+    EXPECT_EQ(QVBackendless::isUsableBaseURL(), isUsable) << kept;
+    if (isUsable) {
+      EXPECT_EQ(text(QVLoginRequest().url()), kept + std::string("/v1/users/login"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvelkit
