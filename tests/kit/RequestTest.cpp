@@ -18,29 +18,29 @@ namespace {
 using test::configure;
 using test::roots;
 
-// A request to one address; it asks for the access token when told to.
-class AddressedRequest : public QVBaseRequest {
+// A request with a fixed URL.
+class RequestWithURL : public QVBaseRequest {
  public:
-  explicit AddressedRequest(bool withToken = false) : withToken_(withToken) {}
+  explicit RequestWithURL(bool includesToken = false) : includesToken_(includesToken) {}
   std::optional<URL> url() override { return URL::parse("http://server.test/a"); }
-  bool includeAccessToken() const override { return withToken_; }
+  bool includeAccessToken() const override { return includesToken_; }
 
  private:
-  bool withToken_;
+  bool includesToken_;
 };
 
 void configureBoth() { configure(roots("http://nav.test", "http://find.test")); }
 
 std::string text(const std::optional<URL>& url) { return url ? url->absoluteString() : "absent"; }
 
-TEST(QVBaseRequestTest, isNotMadeWithoutAddress) {
+TEST(QVBaseRequestTest, HTTPRequestIsAbsentWithoutURL) {
   QVBaseRequest request;
   request.setParameters(ValueMap{{"a", 1}});
   EXPECT_FALSE(request.request() || request.postRequest() || request.deleteRequest());
 }
 
-TEST(QVBaseRequestTest, makesARequestOfEachMethod) {
-  AddressedRequest request;
+TEST(QVBaseRequestTest, MakesGetDeleteAndPost) {
+  RequestWithURL request;
   EXPECT_EQ(request.request()->httpMethod(), "GET");
   EXPECT_EQ(request.request()->timeoutInterval(), std::chrono::seconds(60));
   EXPECT_EQ(request.request()->ownTimeoutInterval(), std::nullopt);
@@ -73,9 +73,9 @@ TEST(QVBaseRequestTest, makesARequestOfEachMethod) {
   }
 }
 
-TEST(QVBaseRequestTest, sendsTheAccessTokenWhenAskedTo) {
+TEST(QVBaseRequestTest, IncludeAccessTokenAddsAHeader) {
   EXPECT_EQ(QuorvelKit::accessToken(), std::nullopt);
-  AddressedRequest request(true);
+  RequestWithURL request(true);
   EXPECT_EQ(request.postRequest()->value("AccessToken"), "");
   QuorvelKit::setAccessToken("secret");
   EXPECT_EQ(request.request()->value("AccessToken"), "secret");
@@ -84,7 +84,7 @@ TEST(QVBaseRequestTest, sendsTheAccessTokenWhenAskedTo) {
   EXPECT_EQ(request.request()->value("AccessToken"), "");
 }
 
-TEST(QVBaseRequestTest, joinsParametersAsTheyAre) {
+TEST(QVBaseRequestTest, RequestStringDoesNotEncodeParameters) {
   QVBaseRequest request;
   EXPECT_EQ(request.requestString(), "");
   EXPECT_FALSE(request.paramAdded());
@@ -109,7 +109,7 @@ TEST(QVBaseRequestTest, joinsParametersAsTheyAre) {
     EXPECT_EQ(request.joiner(), expected);
 }
 
-TEST(QVRouteRequestTest, hasSixToEightParameters) {
+TEST(QVRouteRequestTest, URLHasSixToEightParameters) {
   configureBoth();
   const auto time = std::chrono::system_clock::time_point(std::chrono::seconds(1488377100));
   QVRouteRequest request({34, -118.25}, {-0.5, 1e-7}, time, QVRouteRequestType::ArrivalTime, 12,
@@ -137,7 +137,7 @@ TEST(QVRouteRequestTest, hasSixToEightParameters) {
   EXPECT_EQ(now.requestType(), QVRouteRequestType::DepartureTime);
 }
 
-TEST(QVAddressCandidatesRequestTest, encodesTextAndKeyOnly) {
+TEST(QVAddressCandidatesRequestTest, URLEncodesTextAndKeyOnly) {
   configureBoth();
   const std::string root = "http://find.test/api/v1/findAddressCandidates?singleLine=";
   const std::string at = "&location=-118.2437,34.0522";
@@ -166,7 +166,7 @@ TEST(QVAddressCandidatesRequestTest, encodesTextAndKeyOnly) {
                cause + "magicKey is not UTF-8");
 }
 
-TEST(QVSuggestRequestTest, putsTheTextInAsItStands) {
+TEST(QVSuggestRequestTest, URLContainsTheTextUnchanged) {
   configureBoth();
   const QVSearchExtent extent{{1, 2}, {3, 4}};
   for (const char* line : {"fells", "a&b=c", "a#b", "fells%20po", "a?b/c", ""}) {
@@ -181,8 +181,7 @@ TEST(QVSuggestRequestTest, putsTheTextInAsItStands) {
     EXPECT_EQ(text(QVSuggestRequest(line, {}).url()), "absent") << line;
 }
 
-// What is set after construction is what is sent.
-TEST(RequestTest, sendsWhatItWasGivenLast) {
+TEST(RequestTest, SettersReplaceConstructorArguments) {
   configureBoth();
   const Coordinate here{1, 2}, there{3, 4};
   QVAddressCandidatesRequest candidates("", {});
@@ -200,7 +199,7 @@ TEST(RequestTest, sendsWhatItWasGivenLast) {
   EXPECT_EQ(text(reverse.url()), "http://find.test/api/v1/reverseGeocode?location=2.0,1.0");
 }
 
-TEST(RootURLTest, decidesWhetherThereIsAnAddress) {
+TEST(RootURLTest, URLIsAbsentWithoutAValidRootURL) {
   QVRouteRequest route({}, {});
   QVAddressCandidatesRequest candidates("a", {});
   QVSuggestRequest suggest("a", {});
@@ -224,7 +223,7 @@ TEST(RootURLTest, decidesWhetherThereIsAnAddress) {
   EXPECT_EQ(countURLs(), 0);
 }
 
-TEST(QVLoginRequestTest, namesTheApplication) {
+TEST(QVLoginRequestTest, LoginRequestHasTheApplicationHeaders) {
   QVBackendless::setBaseURL("http://backend.test");
   QVLoginRequest login;
   const auto request = login.loginRequest();
@@ -242,9 +241,9 @@ TEST(QVLoginRequestTest, namesTheApplication) {
   EXPECT_FALSE(login.loginRequest());
 }
 
-TEST(QVBackendlessTest, tellsWhetherABaseURLIsUsable) {
-  EXPECT_TRUE(QVBackendless::isUsableBaseURL()) << "the one that was built in is not";
-  // What is set, what becomes of it, and whether it is usable.
+TEST(QVBackendlessTest, IsUsableBaseURLNeedsSchemeAndHost) {
+  EXPECT_TRUE(QVBackendless::isUsableBaseURL()) << "the built-in base URL is not usable";
+  // The text that is set, the text that is stored, and whether it is usable.
   const std::tuple<const char*, const char*, bool> cases[] = {
       {"http://a", "http://a", true},
       {"HTTPS://user:word@a.test:8443/b", "HTTPS://user:word@a.test:8443/b", true},
@@ -268,13 +267,13 @@ TEST(QVBackendlessTest, tellsWhetherABaseURLIsUsable) {
       {"http://a:99999", "http://a:99999", false},
       {"http://a?b", "http://a?b", false},
       {"http://a#b", "http://a#b", false}};
-  for (const auto& [given, kept, isUsable] : cases) {
+  for (const auto& [given, stored, isUsable] : cases) {
     QVBackendless::setBaseURL(given);
-    EXPECT_EQ(QVBackendless::baseURL(), kept);
+    EXPECT_EQ(QVBackendless::baseURL(), stored);
     EXPECT_EQ(QVBackendless::isUsableBaseURL(given), isUsable) << given;
-    EXPECT_EQ(QVBackendless::isUsableBaseURL(), isUsable) << kept;
+    EXPECT_EQ(QVBackendless::isUsableBaseURL(), isUsable) << stored;
     if (isUsable) {
-      EXPECT_EQ(text(QVLoginRequest().url()), kept + std::string("/v1/users/login"));
+      EXPECT_EQ(text(QVLoginRequest().url()), stored + std::string("/v1/users/login"));
     }
   }
 }
