@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-// What errors tell those who look for a fault, beside the sentence for users.
+// Error::technicalDescription() names the reason of a failure and contains no secrets.
 #include "tests/support/Call.h"
 #include "tests/support/Certificates.h"
 #include "tests/support/Resolver.h"
@@ -22,10 +22,10 @@ struct Failure {
   const char* name;
   std::string url;
   std::int64_t code;
-  /// A part of the technical text.
+  /// A part of the expected technical text.
   std::string reason;
   std::string caFile = {}, proxy = {};
-  std::chrono::milliseconds patience = 10s;
+  std::chrono::milliseconds timeout = 10s;
 };
 
 // "http://user:secret@host:port/path?secret"
@@ -42,7 +42,7 @@ void expect(const Failure& failure) {
   URLRequest request = requestFor(withSecrets(failure.url), "POST", "canary");
   for (const char* name : {"AccessToken", "Authorization", "Cookie"})
     request.setValue("canary", name);
-  request.setTimeoutInterval(failure.patience);
+  request.setTimeoutInterval(failure.timeout);
   const Result result = send(request, URLSession::make(configuration));
   ASSERT_EQ(result.code(), failure.code);
   const std::string text = result.error->technicalDescription().value_or("");
@@ -52,7 +52,7 @@ void expect(const Failure& failure) {
             URLError::make(failure.code, request.url()).localizedDescription());
 }
 
-TEST(TechnicalTextTest, CertificatesAndAuthorities) {
+TEST(TechnicalTextTest, CertificateErrorsHaveReason) {
   const Certificates certificates;
   std::list<TestServer> servers;
   const auto serving = [&](const char* certificate) {
@@ -69,25 +69,25 @@ TEST(TechnicalTextTest, CertificatesAndAuthorities) {
   using E = URLError;
   for (const Failure& failure : std::vector<Failure>{
            {"expired", serving("expired"), E::serverCertificateHasBadDate, "expired", trusted},
-           {"early", serving("not-yet-valid"), E::serverCertificateNotYetValid, "not yet valid",
-            trusted},
+           {"not yet valid", serving("not-yet-valid"), E::serverCertificateNotYetValid,
+            "not yet valid", trusted},
            {"wrong host", serving("other-host"), E::serverCertificateUntrusted, "127.0.0.1",
             trusted},
            {"unknown authority", serving("untrusted"), E::serverCertificateHasUnknownRoot,
             "unable to get local issuer certificate", trusted},
            {"self-signed", serving("self-signed"), E::serverCertificateUntrusted, "self", trusted},
-           {"no such CA file", good, E::secureConnectionFailed, missing, missing},
-           {"no such CA file, why", good, E::secureConnectionFailed, "No such file", missing},
-           {"CA file is a folder", good, E::secureConnectionFailed, "PEM", testing::TempDir()},
+           {"missing CA file, name", good, E::secureConnectionFailed, missing, missing},
+           {"missing CA file, reason", good, E::secureConnectionFailed, "No such file", missing},
+           {"CA file is a directory", good, E::secureConnectionFailed, "PEM", testing::TempDir()},
            {"empty CA file", good, E::secureConnectionFailed, "PEM", empty},
-           {"CA file is no PEM", good, E::secureConnectionFailed, text, text},
-           {"CA file is no PEM, why", good, E::secureConnectionFailed, "PEM", text},
+           {"CA file is not PEM, name", good, E::secureConnectionFailed, text, text},
+           {"CA file is not PEM, reason", good, E::secureConnectionFailed, "PEM", text},
        }) {
     expect(failure);
   }
 }
 
-TEST(TechnicalTextTest, ConnectionsAndProxies) {
+TEST(TechnicalTextTest, ConnectionErrorsHaveReason) {
   const TestServer broken([](const ReceivedRequest& received, Connection& connection) {
     if (received.method != "CONNECT") return connection.reset();
     connection.answer(received.target.starts_with("one") ? 407 : 502, "canary",
@@ -103,23 +103,24 @@ TEST(TechnicalTextTest, ConnectionsAndProxies) {
   using E = URLError;
   for (const Failure& failure : std::vector<Failure>{
            {"refused", dead, E::cannotConnectToHost, port},
-           {"unknown name", "http://unknown.test", E::cannotFindHost, "unknown.test"},
+           {"unknown host", "http://unknown.test", E::cannotFindHost, "unknown.test"},
            {"reset", broken.url(""), E::networkConnectionLost, "reset"},
            {"stall", silent.url(""), E::timedOut, "30 ms", "", "", 30ms},
            {"unknown proxy", far, E::cannotFindHost, "proxy: unknown.test", "",
             proxyAt("http://unknown.test:1")},
            {"refusing proxy", far, E::cannotConnectToHost, port, "", proxyAt(dead)},
-           {"proxy asks who", "https://one.test", E::networkConnectionLost, "407", "",
+           {"proxy requires credentials", "https://one.test", E::networkConnectionLost, "407", "",
             proxyAt(broken.url(""))},
            {"proxy fails", farTLS, E::networkConnectionLost, "502", "", proxyAt(broken.url(""))},
-           {"unknown scheme", far, E::cannotConnectToHost, "nonsense", "",
+           {"unknown scheme of the proxy", far, E::cannotConnectToHost, "nonsense", "",
             proxyAt("nonsense://127.0.0.1:1")},
-           {"bad port", far, E::cannotFindHost, "proxy", "", proxyAt("http://127.0.0.1:port")},
-           {"blank in the password", far, E::cannotFindHost, "unknown.test", "",
+           {"invalid port of the proxy", far, E::cannotFindHost, "proxy", "",
+            proxyAt("http://127.0.0.1:port")},
+           {"space in the password", far, E::cannotFindHost, "unknown.test", "",
             "http://user:can ary/canary@unknown.test"},
            {"@ in the password", far, E::cannotFindHost, "proxy: unknown.test", "",
             "user:canary@canary@unknown.test"},
-           {"secrets longer than a text", far, E::cannotConnectToHost, "nonsense", "",
+           {"credentials longer than the error buffer", far, E::cannotConnectToHost, "nonsense", "",
             proxyAt("nonsense://" + longName + ":canary@127.0.0.1:1")},
        }) {
     expect(failure);
