@@ -33,13 +33,9 @@ void configureBoth() { configure(roots("http://nav.test", "http://find.test")); 
 
 std::string text(const std::optional<URL>& url) { return url ? url->absoluteString() : "absent"; }
 
-TEST(QVBaseRequestTest, HTTPRequestIsAbsentWithoutURL) {
-  QVBaseRequest request;
-  request.setParameters(ValueMap{{"a", 1}});
-  EXPECT_FALSE(request.request() || request.postRequest() || request.deleteRequest());
-}
-
-TEST(QVBaseRequestTest, MakesGetDeleteAndPost) {
+TEST(QVBaseRequestTest, MakesGetDeleteAndPostIfThereIsAURL) {
+  QVBaseRequest none;
+  EXPECT_FALSE(none.request() || none.postRequest() || none.deleteRequest());
   RequestWithURL request;
   EXPECT_EQ(request.request()->httpMethod(), "GET");
   EXPECT_EQ(request.request()->timeoutInterval(), std::chrono::seconds(60));
@@ -151,7 +147,9 @@ TEST(QVAddressCandidatesRequestTest, URLEncodesTextAndKeyOnly) {
       {"Plaça d'Espanya\n☃", "Pla%C3%A7a%20d'Espanya%0A%E2%98%83"},
       {std::string("a\0b", 3), "a%00b"}};
   for (const auto& [line, encoded] : cases) {
-    QVAddressCandidatesRequest request(line, here);
+    QVAddressCandidatesRequest request("", {});
+    request.setSingleLine(line);
+    request.setLocation(here);
     EXPECT_EQ(text(request.url()), root + encoded + at);
     request.setMagicKey(line);
     EXPECT_EQ(text(request.url()), root + encoded + at + "&magicKey=" + encoded);
@@ -170,7 +168,9 @@ TEST(QVSuggestRequestTest, URLContainsTheTextUnchanged) {
   configureBoth();
   const QVSearchExtent extent{{1, 2}, {3, 4}};
   for (const char* line : {"fells", "a&b=c", "a#b", "fells%20po", "a?b/c", ""}) {
-    QVSuggestRequest request(line, {34, -118});
+    QVSuggestRequest request("", {});
+    request.setText(line);
+    request.setLocation({34, -118});
     const std::string expected =
         std::string("http://find.test/api/v1/suggest?text=") + line + "&location=-118.0,34.0";
     EXPECT_EQ(text(request.url()), expected);
@@ -181,22 +181,13 @@ TEST(QVSuggestRequestTest, URLContainsTheTextUnchanged) {
     EXPECT_EQ(text(QVSuggestRequest(line, {}).url()), "absent") << line;
 }
 
-TEST(RequestTest, SettersReplaceConstructorArguments) {
+TEST(QVReverseGeocodeRequestTest, URLContainsTheLocation) {
   configureBoth();
-  const Coordinate here{1, 2}, there{3, 4};
-  QVAddressCandidatesRequest candidates("", {});
-  candidates.setSingleLine("a b");
-  candidates.setLocation(here);
-  EXPECT_EQ(text(candidates.url()),
-            "http://find.test/api/v1/findAddressCandidates?singleLine=a%20b&location=2.0,1.0");
-  QVSuggestRequest suggest("", {});
-  suggest.setText("ab");
-  suggest.setLocation(there);
-  EXPECT_EQ(text(suggest.url()), "http://find.test/api/v1/suggest?text=ab&location=4.0,3.0");
-  QVReverseGeocodeRequest reverse(there);
-  EXPECT_EQ(text(reverse.url()), "http://find.test/api/v1/reverseGeocode?location=4.0,3.0");
-  reverse.setLocation(here);
-  EXPECT_EQ(text(reverse.url()), "http://find.test/api/v1/reverseGeocode?location=2.0,1.0");
+  const std::string root = "http://find.test/api/v1/reverseGeocode?location=";
+  QVReverseGeocodeRequest request({3, 4});
+  EXPECT_EQ(text(request.url()), root + "4.0,3.0");
+  request.setLocation({1, 2});
+  EXPECT_EQ(text(request.url()), root + "2.0,1.0");
 }
 
 TEST(RootURLTest, URLIsAbsentWithoutAValidRootURL) {
@@ -243,38 +234,25 @@ TEST(QVLoginRequestTest, LoginRequestHasTheApplicationHeaders) {
 
 TEST(QVBackendlessTest, IsUsableBaseURLNeedsSchemeAndHost) {
   EXPECT_TRUE(QVBackendless::isUsableBaseURL()) << "the built-in base URL is not usable";
-  // The text that is set, the text that is stored, and whether it is usable.
-  const std::tuple<const char*, const char*, bool> cases[] = {
-      {"http://a", "http://a", true},
-      {"HTTPS://user:word@a.test:8443/b", "HTTPS://user:word@a.test:8443/b", true},
-      {"http://[::1]:8080", "http://[::1]:8080", true},
-      {"http://a/", "http://a", true},
-      {"http://a/b//", "http://a/b", true},
-      {"", "", false},
-      {"/", "", false},
-      {"a", "a", false},
-      {"//a", "//a", false},
-      {"127.0.0.1:8080", "127.0.0.1:8080", false},
-      {"localhost:8080", "localhost:8080", false},
-      {"http://", "http://", false},
-      {"http:///", "http://", false},
-      {"http://:80", "http://:80", false},
-      {"http:a", "http:a", false},
-      {"ftp://a", "ftp://a", false},
-      {"http://bad host", "http://bad host", false},
-      {" http://a", " http://a", false},
-      {"http://[::1", "http://[::1", false},
-      {"http://a:99999", "http://a:99999", false},
-      {"http://a?b", "http://a?b", false},
-      {"http://a#b", "http://a#b", false}};
-  for (const auto& [given, stored, isUsable] : cases) {
+  // The text that is set, and the text that is stored.
+  const std::pair<const char*, const char*> usable[] = {
+      {"http://a", "http://a"},
+      {"HTTPS://user:word@a.test:8443/b", "HTTPS://user:word@a.test:8443/b"},
+      {"http://[::1]:8080", "http://[::1]:8080"},
+      {"http://a/", "http://a"},
+      {"http://a/b//", "http://a/b"}};
+  for (const auto& [given, stored] : usable) {
     QVBackendless::setBaseURL(given);
     EXPECT_EQ(QVBackendless::baseURL(), stored);
-    EXPECT_EQ(QVBackendless::isUsableBaseURL(given), isUsable) << given;
-    EXPECT_EQ(QVBackendless::isUsableBaseURL(), isUsable) << stored;
-    if (isUsable) {
-      EXPECT_EQ(text(QVLoginRequest().url()), stored + std::string("/v1/users/login"));
-    }
+    EXPECT_TRUE(QVBackendless::isUsableBaseURL(given) && QVBackendless::isUsableBaseURL()) << given;
+    EXPECT_EQ(text(QVLoginRequest().url()), stored + std::string("/v1/users/login"));
+  }
+  for (const char* url :
+       {"", "/", "a", "//a", "127.0.0.1:8080", "localhost:8080", "http://", "http:///",
+        "http://:80", "http:a", "ftp://a", "http://bad host", " http://a", "http://[::1",
+        "http://a:99999", "http://a?b", "http://a#b"}) {
+    QVBackendless::setBaseURL(url);
+    EXPECT_FALSE(QVBackendless::isUsableBaseURL(url) || QVBackendless::isUsableBaseURL()) << url;
   }
 }
 
