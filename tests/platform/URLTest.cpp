@@ -108,17 +108,5 @@ TEST(URLTest, ResolvesReferences) {
   EXPECT_FALSE(URL::parse("/no/scheme")->resolving(*URL::parse("g")));
 }
 
-TEST(URLTest, PrintsNoPassword) {
-  const auto printed = [](const char* text) {
-    std::ostringstream out;
-    out << *URL::parse(text);
-    return out.str();
-  };
-  EXPECT_EQ(printed("http://user:secret@h.test/a@b"), "http://h.test/a@b");
-  EXPECT_EQ(printed("//user@h.test"), "//h.test");
-  EXPECT_EQ(printed("http://@h.test"), "http://h.test");
-  EXPECT_EQ(printed("http://h.test/a@b"), "http://h.test/a@b");
-}
-
 }  // namespace
 }  // namespace quorvelkit

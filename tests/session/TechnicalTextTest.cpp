@@ -28,15 +28,15 @@ struct Failure {
   std::chrono::milliseconds timeout = 10s;
 };
 
-// "http://user:secret@host:port/path?secret"
+// "http://user:secret@host:port"
 std::string withSecrets(const std::string& root) {
   const std::size_t host = root.find("//") + 2;
-  return root.substr(0, host) + "user:canary@" + root.substr(host) + "/path?q=canary";
+  return root.substr(0, host) + "user:canary@" + root.substr(host);
 }
 
 void expect(const Failure& failure) {
   SCOPED_TRACE(failure.name);
-  URLRequest request = requestFor(withSecrets(failure.url), "POST", "canary");
+  URLRequest request = requestFor(withSecrets(failure.url) + "/path?q=canary", "POST", "canary");
   for (const char* name : {"AccessToken", "Authorization", "Cookie"})
     request.setValue("canary", name);
   request.setTimeoutInterval(failure.timeout);
@@ -46,34 +46,32 @@ void expect(const Failure& failure) {
   const std::string text = result.error->technicalDescription().value_or("");
   EXPECT_THAT(text, HasSubstr(failure.reason));
   EXPECT_THAT(text, Not(testing::ContainsRegex("canary|user|[^ -~]")));
-  EXPECT_EQ(result.error->localizedDescription(),
-            URLError::make(failure.code, request.url()).localizedDescription());
+  EXPECT_EQ(*result.error, URLError::make(failure.code, request.url(), text));
 }
 
 TEST(TechnicalTextTest, CertificateErrorsHaveReason) {
   const Certificates certificates;
   std::list<TestServer> servers;
   const auto serving = [&](const char* certificate) {
-    return servers
-        .emplace_back(TestServer::answering([](const auto&, auto&) {}),
-                      certificates.tls(certificate))
-        .url("");
+    const auto script = TestServer::answering([](const auto&, auto&) {});
+    return servers.emplace_back(script, certificates.tls(certificate)).url("");
   };
   const std::string good = serving("good"), missing = "/nonexistent/authorities.pem",
                     trusted = certificates.caFile(), empty = trusted + ".empty",
                     text = trusted + ".text";
   std::ofstream(empty) << "";
   std::ofstream(text) << "no certificate";
+  const auto withCertificate = [&](const char* name, std::int64_t code, const char* reason) {
+    return Failure{name, serving(name), code, reason, trusted};
+  };
   using E = URLError;
   for (const Failure& failure : std::vector<Failure>{
-           {"expired", serving("expired"), E::serverCertificateHasBadDate, "expired", trusted},
-           {"not yet valid", serving("not-yet-valid"), E::serverCertificateNotYetValid,
-            "not yet valid", trusted},
-           {"wrong host", serving("other-host"), E::serverCertificateUntrusted, "127.0.0.1",
-            trusted},
-           {"unknown authority", serving("untrusted"), E::serverCertificateHasUnknownRoot,
-            "unable to get local issuer certificate", trusted},
-           {"self-signed", serving("self-signed"), E::serverCertificateUntrusted, "self", trusted},
+           withCertificate("expired", E::serverCertificateHasBadDate, "expired"),
+           withCertificate("not-yet-valid", E::serverCertificateNotYetValid, "not yet valid"),
+           withCertificate("other-host", E::serverCertificateUntrusted, "127.0.0.1"),
+           withCertificate("untrusted", E::serverCertificateHasUnknownRoot, "get local issuer"),
+           withCertificate("self-signed", E::serverCertificateUntrusted, "self"),
+           {"no CA file", good, E::serverCertificateHasUnknownRoot, "local issuer"},
            {"missing CA file, name", good, E::secureConnectionFailed, missing, missing},
            {"missing CA file, reason", good, E::secureConnectionFailed, "No such file", missing},
            {"CA file is a directory", good, E::secureConnectionFailed, "PEM", testing::TempDir()},
@@ -92,34 +90,35 @@ TEST(TechnicalTextTest, ConnectionErrorsHaveReason) {
                       "Proxy-Authenticate: Basic realm=canary\r\n");
   });
   const TestServer silent([](Connection& connection) { connection.stall(); });
-  const auto proxyAt = [](const std::string& root) {
-    return root.substr(0, root.find("//") + 2) + "user:canary@" + root.substr(root.find("//") + 2);
-  };
   const std::string dead = "http://127.0.0.1:" + std::to_string(unusedPort()),
-                    port = dead.substr(dead.rfind(':') + 1), far = "http://far.test",
-                    farTLS = "https://far.test", longName(300, 'u');
+                    port = dead.substr(dead.rfind(':') + 1), longName(300, 'u');
   using E = URLError;
+  constexpr auto noHost = E::cannotFindHost, refused = E::cannotConnectToHost;
+  const auto through = [](const char* name, const std::string& proxy, std::int64_t code,
+                          const std::string& reason) {
+    return Failure{name, "http://far.test", code, reason, "", proxy};
+  };
   for (const Failure& failure : std::vector<Failure>{
            {"refused", dead, E::cannotConnectToHost, port},
            {"unknown host", "http://unknown.test", E::cannotFindHost, "unknown.test"},
            {"reset", broken.url(""), E::networkConnectionLost, "reset"},
            {"stall", silent.url(""), E::timedOut, "30 ms", "", "", 30ms},
-           {"unknown proxy", far, E::cannotFindHost, "proxy: unknown.test", "",
-            proxyAt("http://unknown.test:1")},
-           {"refusing proxy", far, E::cannotConnectToHost, port, "", proxyAt(dead)},
            {"proxy requires credentials", "https://one.test", E::networkConnectionLost, "407", "",
-            proxyAt(broken.url(""))},
-           {"proxy fails", farTLS, E::networkConnectionLost, "502", "", proxyAt(broken.url(""))},
-           {"unknown scheme of the proxy", far, E::cannotConnectToHost, "nonsense", "",
-            proxyAt("nonsense://127.0.0.1:1")},
-           {"invalid port of the proxy", far, E::cannotFindHost, "proxy", "",
-            proxyAt("http://127.0.0.1:port")},
-           {"space in the password", far, E::cannotFindHost, "unknown.test", "",
-            "http://user:can ary/canary@unknown.test"},
-           {"@ in the password", far, E::cannotFindHost, "proxy: unknown.test", "",
-            "user:canary@canary@unknown.test"},
-           {"credentials longer than the error buffer", far, E::cannotConnectToHost, "nonsense", "",
-            proxyAt("nonsense://" + longName + ":canary@127.0.0.1:1")},
+            withSecrets(broken.url(""))},
+           {"proxy fails", "https://far.test", E::networkConnectionLost, "502", "",
+            withSecrets(broken.url(""))},
+           through("unknown proxy", withSecrets("http://unknown.test:1"), noHost,
+                   "proxy: unknown.test"),
+           through("refusing proxy", withSecrets(dead), refused, port),
+           through("unknown scheme", withSecrets("nonsense://127.0.0.1:1"), refused, "nonsense"),
+           through("invalid port", withSecrets("http://127.0.0.1:port"), noHost, "proxy"),
+           through("space in the password", "http://user:can ary/canary@unknown.test", noHost,
+                   "unknown.test"),
+           through("@ in the password", "user:canary@canary@unknown.test", noHost,
+                   "proxy: unknown.test"),
+           through("credentials longer than the error buffer",
+                   withSecrets("nonsense://" + longName + ":canary@127.0.0.1:1"), refused,
+                   "nonsense"),
        }) {
     expect(failure);
   }
