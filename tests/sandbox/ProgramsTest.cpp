@@ -82,15 +82,46 @@ TEST_F(QuorvelTest, RoutePrintsTheDepartureTimeOrAnError) {
               {" route --arrive noon" + routeEnds, 2, "is not an RFC 3339 time"},
               {" route --json --geojson" + routeEnds, 2, "excludes"},
               {" route --help", 0, "--arrive"},
-              {" fly", 2, "required"},
-              {"", 2, "required"}});
+              {" --help >/dev/full", 1, "quorvel: The output cannot be written: No space left"},
+              {" fly", 2, "quorvel: There is no command 'fly'."},
+              {" route --form 1,1 --to 1,2", 2, "quorvel: There is no option --form."},
+              {"", 2, "quorvel: A subcommand is required"}});
+}
+
+TEST_F(QuorvelTest, RouteReadsRFC3339Times) {
+  for (const auto& [time, exitCode, text] : std::initializer_list<ProgramRun>{
+           {"2027-01-01t09:00:00.96+01:30", 0, "time=2027-01-01T07:30:00Z&"},
+           {"2026-12-31T23:00:00z", 0, "time=2026-12-31T23:00:00Z&"},
+           {"2015-06-30T18:59:60-05:00", 0, "time=2015-07-01T00:00:00Z&"},
+           {"2024-02-29T00:00:00-00:00", 0, "time=2024-02-29T00:00:00Z&"},
+           {"2027-02-29T00:00:00Z", 2, "the day is not from 1 to 28"},
+           {"2015-06-30T23:58:60Z", 2, "leap second"},
+           {"2262-01-01T00:00:00Z", 2, "the year is not from 1678 to 2261"},
+           {"2027-01-01T00:00:00+25:00", 2, "hour of the offset"},
+           {"2027-01-01T24:00:00Z", 2, "the hour is not from 0 to 23"},
+           {"2027-01-01T00:00:00.Z", 2, "fraction"},
+           {"2027-01-01T00:00:00", 2, "'Z' or an offset"},
+           {" 2027-01-01T00:00:00Z", 2, "the year needs 4 digits"},
+           {"2027-01-01T00:00:00Z ", 2, "characters follow"}})
+    expectEach(quorvel, {{" route --trace --arrive '" + time + "'" + routeEnds, exitCode, text}},
+               " --backend " + sandbox.url());
+}
+
+TEST_F(QuorvelTest, ClosedPipeIsNoMessage) {
+  const Output output =
+      run("bash -c 'exec 3> >(exit); wait $!; trap \"\" PIPE; " + quorvel + " --help >&3'");
+  EXPECT_EQ(output.exitCode, 1);
+  EXPECT_EQ(output.err, "");
 }
 
 TEST(ProgramsTest, UnusableBackendURLIsAnError) {
-  for (const std::string url : {"127.0.0.1:8080", "http://bad host", "", "ftp://x", "http://"}) {
+  for (const std::string url :
+       {"127.0.0.1:8080", "http://bad host", "", "ftp://x", "http://", "///"}) {
     expectEach(quorvelReadme, {{" '" + url + "'", 1, "QuorvelKit.QVNotSent"}});
-    expectEach(quorvel, {{" route --backend '" + url + "'" + routeEnds, 1, "URL is not usable"},
-                         {" reverse 1,2 --backend '" + url + "'", 1, "URL is not usable"}});
+    expectEach(quorvel,
+               {{" route" + routeEnds, 2, "quorvel: --backend: the URL is not usable"},
+                {" reverse 1,2", 2, "quorvel: --backend: the URL is not usable"}},
+               " --backend '" + url + "'");
   }
 }
 
@@ -132,7 +163,12 @@ TEST(QuorvelFindTest, PrintsTheAnswerOrAnError) {
        {"reverse -33.8,-151.2", 1, "no address within ten kilometers"},
        {"route --from '100 Harbor Street' --to 10,20.008", 0, "Arrive at your destination"},
        {"route --from '100 Harbor St' --to '200 Harbor St'" + near, 0,
-        "200 Harbor St: 200 Harbor Street, Testville"},
+        "quorvel: '200 Harbor St' is '200 Harbor Street, Testville, Maryland, 21231' at 9.9"},
+       {"route --from '100 Harbor Lane' --to 10,20.008 --min-score 10", 0, "(score "},
+       {"route --from '100 Harbor Lane' --to 10,20.008", 1, "with score "},
+       {"route --from 'nan,1' --to 10,20.008", 2, "latitude is not from -90 to 90"},
+       {"route --from '39.3N, 76.5 W' --to 10,20.008", 2, "is not LAT,LON"},
+       {"route --from 9,200 --to 10,20.008", 2, "longitude is not from -180 to 180"},
        {"route --from Atlantis --to 10,20.008", 1, "There is no place 'Atlantis'"},
        {"route --from 'Harbor Point' --to 'First Bank'", 1, "--near"},
        {"candidates ' '" + near, 2, "is empty"},
@@ -150,6 +186,75 @@ TEST(QuorvelFindTest, PrintsTheAnswerOrAnError) {
     EXPECT_EQ(JSON::parse(output.out).type(), JSON::Type::dictionary) << command;
     EXPECT_THAT(output.err, HasSubstr("/api/v1/")) << command;
   }
+}
+
+// Each server answers the login with an error, the configuration with its own URL, and the rest
+// with the given body. Tracing sends the same requests.
+TEST(QuorvelAnswersTest, UnusualAnswersAreDescribed) {
+  const std::string html = "Content-Type: text/html\r\n";
+  const std::tuple<int, std::string, std::string, ProgramRun> cases[] = {
+      {414, "", "", {"reverse 1,2", 1, "failed: requested URL too long (status 414)"}},
+      {502, "<html>", html, {"reverse 1,2", 1, "failed: bad gateway (status 502)"}},
+      {200, "<html>", html, {"suggest x --near 1,2", 1, "/suggest sent text/html with status 200"}},
+      {200, "<html>", html, {"route" + routeEnds, 1, "/v4/route sent text/html with status 200"}},
+      {400,
+       R"({"message":"\u001B[31mr\u009bed\u202E\n1\u20282"})",
+       "",
+       {"reverse 1,2", 1, "\uFFFD[31mr\uFFFDed 1 2 (status 400)"}},
+      {200,
+       R"({"candidates":[{"Address":"\u202EA\u0085B","score":1e300,"location":{"x":1,"y":91}}]})",
+       "",
+       {"candidates x --near 1,2", 0, "\nunknown  unknown  A B\n"}},
+      {200,
+       R"({"address":{"Match_addr":"","City":"Oz"}})",
+       "",
+       {"reverse 1,2 | head -n 1", 0, "city  Oz\n"}},
+      {200,
+       R"({"distance":1e300,"duration":-1,"points":[{"d":1,"turn":{"instruct":"a"}}]})",
+       "",
+       {"route" + routeEnds, 0, "unknown distance, unknown time, 1 direction\n"}},
+      {200,
+       R"({"distance":0,"duration":0,"points":[{"d":-1,"turn":{}},{"d":1,"turn":{}},{"d":1,"turn":{}}]})",
+       "",
+       {"route" + routeEnds, 0,
+        "< 50 ft, < 1 min, 3 directions\n\nto next  direction  street  road\nunknown\n< 50 ft\n"}}};
+  for (const auto& [status, body, header, expected] : cases) {
+    std::mutex mutex;
+    std::vector<std::string> targets;
+    const TestServer server(
+        [&, status = status, body = body, header = header](const auto& received, auto& connection) {
+          const std::lock_guard lock(mutex);
+          targets.push_back(received.target.substr(0, received.target.find("time=")));
+          if (received.method == "POST") return connection.answer(500, "no login");
+          if (!received.target.ends_with("/configuration.json"))
+            return connection.answer(status, body, header);
+          const std::string url = "http://" + received.value("Host");
+          connection.answer(200, R"({"quorvel-navigation-root-url":")" + url +
+                                     R"(","quorvel-find-root-url":")" + url + "\"}");
+        });
+    const std::string backend = " --backend " + server.url("");
+    const auto& [arguments, exitCode, text] = expected;
+    const std::size_t pipe = std::min(arguments.find(" |"), arguments.size());
+    const std::string command = ' ' + arguments.substr(0, pipe) + backend;
+    expectEach(quorvel, {{command + arguments.substr(pipe), exitCode, text}});
+    const auto untraced = std::exchange(targets, {});
+    expectEach(quorvel,
+               {{command + " --trace", exitCode, exitCode == 0 ? "\n  status 500" : text}});
+    EXPECT_EQ(targets, untraced) << command;
+    const Output output = run(quorvel + command + " --json");
+    EXPECT_EQ(output.out, body.empty() ? "" : body + '\n') << command;
+    EXPECT_EQ(output.exitCode, exitCode) << command;
+  }
+}
+
+TEST(QuorvelAnswersTest, HTMLIsNoConfiguration) {
+  const TestServer server([](const auto&, auto& connection) {
+    connection.answer(200, "<html>", "Content-Type: text/html\r\n");
+  });
+  expectEach(quorvel,
+             {{" reverse 1,2", 1, "/configuration.json sent text/html with status 200"},
+              {" reverse 1,2", 1, "The answer is no configuration: " + server.url("")}},
+             " --backend " + server.url(""));
 }
 
 TEST(QuorvelFindTest, MissingFindServerIsAnError) {
@@ -181,14 +286,17 @@ TEST(QuorvelSecretsTest, SecretsAreNotPrinted) {
        {" route" + routeEnds + backend, " route --json" + routeEnds + backend,
         " suggest Mill --near 40.45,-38.25" + backend, " reverse 40.45,-38.25" + backend,
         " route" + routeEnds + backend + "/elsewhere",
-        " route" + routeEnds + " --trace --backend http://[]"}) {
+        " route" + routeEnds + " --trace --backend http://[]",
+        " reverse 1,2 --trace --backend http://user:letmein@" + logging.url().substr(7),
+        std::string(" reverse 1,2 --trace --backend http://user:letmein@127.0.0.1:1"),
+        std::string(" reverse 1,2 --backed=http://user:letmein@127.0.0.1:1")}) {
     const Output output = run(quorvel + command);
     log(output.out + output.err);
   }
   logging.stop();
   std::string text = lines.str();
   ASSERT_THAT(text, HasSubstr("POST /v1/users/login 200"));
-  for (const char* secret : {"kvm40972", "D41F06A3-92BE-4C57-AB08-6E1D3C5F7092"})
+  for (const char* secret : {"letmein", "kvm40972", "D41F06A3-92BE-4C57-AB08-6E1D3C5F7092"})
     EXPECT_EQ(text.find(secret), std::string::npos);
   // A token has the form of the application identifier, which is not a secret.
   for (std::size_t at = 0; (at = text.find(applicationID)) != std::string::npos;)
